@@ -86,66 +86,72 @@ TEST(DetectDataCaches, DescribesMachines) {
   }
 }
 
-TEST(DetectDataCaches, SurvivesAnyL3) {
+// What becomes of an L3 above a sound L1 and L2.
+Figures DetectL3(size_t cores, const char* size, const char* ways, const char* sets,
+                 const std::string& shared_cpu_list) {
+  const Cache l3{"Unified", "3", size, ways, sets, shared_cpu_list};
+  const Levels levels = Detect(WithCores(cores, {kL1, kL1Code, kL2, l3}));
+  EXPECT_EQ(levels.at(1), kL1Figures);
+  EXPECT_EQ(levels.at(2), kL2Figures);
+  return levels.at(3);
+}
+
+TEST(DetectDataCaches, SkipsFiguresThatFitNoLineSize) {
   const struct {
-    const char* name;
+    const char *name, *size, *ways, *sets;
+  } cases[] = {
+      {"no whole number of lines", "32768K", "15", "2048"},
+      {"fully associative", "4096K", "0", "1"},
+      {"no sets", "4096K", "16", "0"},
+      {"a line beyond 16 bits", "4096K", "1", "1"},
+      {"ways beyond 16 bits", "8192K", "131072", "1"},
+      {"sets times ways beyond 32 bits", "4096K", "256", "16777472"},
+  };
+  WarningLog log;
+  for (const auto& c : cases) {
+    EXPECT_EQ(DetectL3(4, c.size, c.ways, c.sets, "0-3"), kAbsent) << c.name;
+    EXPECT_EQ(log.Take(), Reports{Skipping("L3")}) << c.name;
+  }
+}
+
+TEST(DetectDataCaches, RoundsTheShareOfSizeAndSetsSeparately) {
+  EXPECT_EQ(DetectL3(5, "3072K", "12", "4096", "0-4"), (Figures{614, 819, 64, 12, 5}));
+  EXPECT_EQ(DetectL3(15, "11264K", "11", "16384", "0-14"), (Figures{750, 1092, 64, 11, 15}));
+  EXPECT_EQ(DetectL3(8, "4K", "1", "64", "0-7"), (Figures{0, 0, 64, 1, 8}));
+}
+
+TEST(DetectDataCaches, DropsACrowdedL3) {
+  EXPECT_EQ(DetectL3(16, "8192K", "16", "8192", "0-15"), kAbsent);
+  EXPECT_EQ(DetectL3(16, "8208K", "16", "8208", "0-15"), (Figures{513, 513, 64, 16, 16}));
+  EXPECT_EQ(DetectL3(15, "1920K", "15", "2048", "0-14"), (Figures{128, 136, 64, 15, 15}));
+}
+
+TEST(DetectDataCaches, CountsTheListedCoresThatExist) {
+  const struct {
     size_t cores;
-    std::string size, ways, sets, shared_cpu_list;
-    Figures figures;
+    std::string list;
+    uint32_t sharing;
     Reports warnings = {};
   } cases[] = {
-      {"no whole number of lines", 128, "32768K", "15", "2048", "0-127", kAbsent, {Skipping("L3")}},
-      {"fully associative", 4, "4096K", "0", "1", "0-3", kAbsent, {Skipping("L3")}},
-      {"no sets", 4, "4096K", "16", "0", "0-3", kAbsent, {Skipping("L3")}},
-      {"one huge line", 4, "4096K", "1", "1", "0-3", kAbsent, {Skipping("L3")}},
-      {"ways beyond 16 bits", 4, "8192K", "131072", "1", "0-3", kAbsent, {Skipping("L3")}},
-      {"lines beyond 32 bits", 4, "4096K", "256", "16777472", "0-3", kAbsent, {Skipping("L3")}},
-      {"shares round apart by 1", 5, "3072K", "12", "4096", "0-4", {614, 819, 64, 12, 5}},
-      {"shares round apart by 2", 15, "11264K", "11", "16384", "0-14", {750, 1092, 64, 11, 15}},
-      {"a share below 1 KiB", 8, "4K", "1", "64", "0-7", {0, 0, 64, 1, 8}},
-      {"crowded", 16, "8192K", "16", "8192", "0-15", kAbsent},
-      {"too large to be crowded", 16, "8208K", "16", "8208", "0-15", {513, 513, 64, 16, 16}},
-      {"too few to be crowded", 15, "1920K", "15", "2048", "0-14", {128, 136, 64, 15, 15}},
-      {"a long list",
-       256,
-       "131072K",
-       "16",
-       "131072",
-       EverySecondLp(0, 256),
-       {1024, 1024, 64, 16, 128}},
-      {"no list",
-       4,
-       "4096K",
-       "16",
-       "4096",
-       "",
-       {4096, 4096, 64, 16, 1},
-       {{kTopologySource, 1007, "no shared_cpu_list for L3 Unified\n"}}},
-      {"offline LPs",
-       2,
-       "4096K",
-       "16",
-       "4096",
+      {256, EverySecondLp(0, 256), 128},
+      {4, "", 1, {{kTopologySource, 1007, "no shared_cpu_list for L3 Unified\n"}}},
+      {2,
        "0-3",
-       {2048, 2048, 64, 16, 2},
+       2,
        {{kTopologySource, 1018, "out of bounds lp 2 of 2 from 0-3\n"},
         {kTopologySource, 1018, "out of bounds lp 3 of 2 from 0-3\n"}}},
-      {"a huge range",
-       2,
-       "4096K",
-       "16",
-       "4096",
+      {2,
        "5000-999999999",
-       {4096, 4096, 64, 16, 1},
+       1,
        {{kTopologySource, 1018, "out of bounds lp 5000 of 2 from 5000-999999999\n"},
         {kTopologySource, 1023, "no cores sharing L3 Unified, setting to 1\n"}}},
   };
   WarningLog log;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Cache l3{"Unified", "3", c.size, c.ways, c.sets, c.shared_cpu_list};
-    EXPECT_EQ(Detect(WithCores(c.cores, {kL1, kL1Code, kL2, l3})),
-              (Levels{kAbsent, kL1Figures, kL2Figures, c.figures}));
+    SCOPED_TRACE(c.list);
+    const uint32_t share = 131072 / c.sharing;
+    EXPECT_EQ(DetectL3(c.cores, "131072K", "16", "131072", c.list),
+              (Figures{share, share, 64, 16, c.sharing}));
     EXPECT_EQ(log.Take(), c.warnings);
   }
 }
