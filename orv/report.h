@@ -18,7 +18,10 @@
 #define ORV_ABORT(line, ...) ::orv::Abort(kSourceName, line, __VA_ARGS__)
 
 // Checked in every build.
-#define ORV_ASSERT(line, condition) \
-  ((condition) ? void() : ORV_ABORT(line, "Assert %s: %s", #condition, ""))
+#define ORV_ASSERT(line, condition) ORV_ASSERT_AS(line, condition, #condition)
+
+// For a condition that is not spelled like the text that it reports.
+#define ORV_ASSERT_AS(line, condition, text) \
+  ((condition) ? void() : ORV_ABORT(line, "Assert %s: %s", text, ""))
 
 #endif  // ORV_REPORT_H_
