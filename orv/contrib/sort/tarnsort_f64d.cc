@@ -1,0 +1,3 @@
+#include "orv/contrib/sort/unit.h"
+
+ORV_SORT_UNIT(double, SortDescending)
