@@ -1,10 +1,13 @@
 // The vector layer: vec.h, and the few primitives that each architecture supplies in its own way.
 //
-//   LookupBytes(v, indices)   byte i of the result is byte indices[i] of v, for indices below 16.
-//   MaskToRow<kBytes>(mask)   one bit for each element of kBytes bytes, element 0 in bit 0. An
-//                             element may span two lanes, of which only the upper one counts.
-//   FloatGreater, FloatEqual  IEEE 754 comparisons in the format that has the width of the lanes.
-//   FloatMin, FloatMax        one of the operands, bit for bit, with -0 below +0. Not for NaNs.
+//   OpaqueVec(v)                  v, with its origin hidden where a compiler would misuse it.
+//   Select(mask, a, b)            the lanes of `a` where the mask is set, those of `b` elsewhere.
+//   LookupBytes(v, indices)       byte i of the result is byte indices[i] of v; indices are < 16.
+//   MaskToRow<Element>(mask)      the mask's row: a number whose bit i says if element i is set.
+//                                 Of an element that spans two lanes, only the upper lane counts.
+//   CountSetBytes<Element>(mask)  the size of those set elements together.
+//   FloatGreater, FloatEqual      IEEE 754 comparisons, in the format that is as wide as a lane.
+//   FloatMin, FloatMax            one of the operands, bit for bit, with -0 below +0. Not for NaNs.
 //
 // On AArch64 the last four take 16-bit lanes only in code compiled for half-precision arithmetic.
 

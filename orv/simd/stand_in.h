@@ -8,6 +8,8 @@
 #include <tmmintrin.h>
 #endif
 
+#include <bit>
+
 #include "orv/simd/vec.h"
 
 namespace orv::ORV_TARGET {
@@ -19,8 +21,9 @@ ORV_INLINE V LookupBytes(V v, Vec<uint8_t> indices) {
   return BitCast<V>(_mm_shuffle_epi8(BitCast<__m128i>(v), BitCast<__m128i>(indices)));
 }
 
-template <size_t kBytes, class V>
+template <class Element, class V>
 ORV_INLINE size_t MaskToRow(V mask) {
+  constexpr size_t kBytes = sizeof(Element);
   if constexpr (kBytes == 2) {
     const __m128i narrowed = _mm_packs_epi16(BitCast<__m128i>(mask), _mm_setzero_si128());
     return static_cast<unsigned>(_mm_movemask_epi8(narrowed));
@@ -40,8 +43,9 @@ ORV_INLINE V LookupBytes(V v, Vec<uint8_t> indices) {
   return BitCast<V>(result);
 }
 
-template <size_t kBytes, class V>
+template <class Element, class V>
 ORV_INLINE size_t MaskToRow(V mask) {
+  constexpr size_t kBytes = sizeof(Element);
   size_t row = 0;
   for (size_t i = 0; i < kVectorBytes / kBytes; ++i) {
     row |= size_t{As<uint8_t>(mask)[(i + 1) * kBytes - 1] != 0} << i;
@@ -50,6 +54,21 @@ ORV_INLINE size_t MaskToRow(V mask) {
 }
 
 #endif
+
+template <class Element, class V>
+ORV_INLINE size_t CountSetBytes(V mask) {
+  return static_cast<size_t>(std::popcount(MaskToRow<Element>(mask))) * sizeof(Element);
+}
+
+template <class V>
+ORV_INLINE V OpaqueVec(V v) {
+  return v;
+}
+
+template <class V>
+ORV_INLINE V Select(V mask, V if_set, V if_clear) {
+  return As<std::make_signed_t<LaneOf<V>>>(mask) < 0 ? if_set : if_clear;
+}
 
 // Lanes that compare as the numbers do. Half precision is missing from most machines, so it is
 // turned from sign and magnitude into two's complement.

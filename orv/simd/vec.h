@@ -21,6 +21,9 @@
 // An array of vectors stays in registers only if every loop over it is unrolled.
 #define ORV_UNROLL _Pragma("GCC unroll 64")
 
+// Keeps the compiler from turning the branch around it into conditional moves.
+#define ORV_KEEP_BRANCH() __asm__ volatile("")
+
 namespace orv::ORV_TARGET {
 
 inline constexpr size_t kVectorBytes = 16;
@@ -46,34 +49,17 @@ constexpr ORV_INLINE To BitCast(const From& from) {
   return __builtin_bit_cast(To, from);
 }
 
+// Hides how a pointer was computed, so that the compiler computes it just so.
+template <class T>
+ORV_INLINE T* Opaque(T* pointer) {
+  __asm__("" : "+r"(pointer));
+  return pointer;
+}
+
 // The same bits, cut into other lanes.
 template <class Lane, class V>
 ORV_INLINE Vec<Lane, sizeof(V)> As(V v) {
   return BitCast<Vec<Lane, sizeof(V)>>(v);
-}
-
-// Loads and stores need no alignment. A partial one covers the lowest lanes and loads zero above.
-template <class V, size_t kBytes = sizeof(V)>
-ORV_INLINE V Load(const void* from) {
-  if constexpr (kBytes == sizeof(V)) {
-    V v;
-    std::memcpy(&v, from, kBytes);
-    return v;
-  } else {
-    Unsigned<kBytes> part;
-    std::memcpy(&part, from, kBytes);
-    return BitCast<V>(Vec<Unsigned<kBytes>, sizeof(V)>{part});
-  }
-}
-
-template <class V, size_t kBytes = sizeof(V)>
-ORV_INLINE void Store(V v, void* to) {
-  if constexpr (kBytes == sizeof(V)) {
-    std::memcpy(to, &v, kBytes);
-  } else {
-    const Unsigned<kBytes> part = As<Unsigned<kBytes>>(v)[0];
-    std::memcpy(to, &part, kBytes);
-  }
 }
 
 // A vector filled with copies of the value, which may be wider than a lane.
@@ -84,6 +70,25 @@ ORV_INLINE V Broadcast(T value) {
   } else {
     using Bits = Unsigned<sizeof(T)>;
     return BitCast<V>(Vec<Bits, sizeof(V)>{} + BitCast<Bits>(value));
+  }
+}
+
+// Loads and stores need no alignment. A partial one covers the lowest lanes; those above get
+// copies.
+template <class V, size_t kBytes = sizeof(V)>
+ORV_INLINE V Load(const void* from) {
+  Vec<uint8_t, kBytes> bytes;
+  std::memcpy(&bytes, from, kBytes);
+  return Broadcast<V>(bytes);
+}
+
+template <class V, size_t kBytes = sizeof(V)>
+ORV_INLINE void Store(V v, void* to) {
+  if constexpr (kBytes == sizeof(V)) {
+    std::memcpy(to, &v, kBytes);
+  } else {
+    const Unsigned<kBytes> part = As<Unsigned<kBytes>>(v)[0];
+    std::memcpy(to, &part, kBytes);
   }
 }
 
@@ -98,9 +103,11 @@ ORV_INLINE V Equal(V a, V b) {
   return BitCast<V>(a == b);
 }
 
+// The mask of the first `bytes` bytes.
 template <class V>
-ORV_INLINE V Select(V mask, V if_set, V if_clear) {
-  return As<std::make_signed_t<LaneOf<V>>>(mask) < 0 ? if_set : if_clear;
+ORV_INLINE V ValidLanes(size_t bytes) {
+  constexpr Vec<int8_t> kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  return BitCast<V>(kLaneIndex < static_cast<int8_t>(bytes));
 }
 
 template <class V>

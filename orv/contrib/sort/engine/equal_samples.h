@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "orv/contrib/sort/engine/scans.h"
 #include "orv/contrib/sort/engine/two_values.h"
 
 namespace orv::ORV_TARGET {
@@ -18,51 +19,6 @@ struct Split {
   Key pivot;
   LevelDecision decision;
 };
-
-// Returns the position of the first key for which `test` sets the mask, or n. The range must hold
-// at least one vector.
-template <class Order, class Test>
-ORV_INLINE size_t FindFirst(const KeyOf<Order>* keys, size_t n, Test test) {
-  constexpr size_t kKeys = kVectorKeys<KeyOf<Order>>;
-  constexpr size_t kBlockKeys = 16 * kKeys;
-  const auto hits = [&](size_t at) { return RowOf<Order>(test(LoadKeys<Order>(keys + at))); };
-
-  if (const size_t row = hits(0)) return FirstSetLane(row);
-
-  // Aligned blocks, with one branch each, up to the first block that has a hit.
-  size_t at = 1 + KeysBeforeBoundary<kVectorBytes>(keys + 1);
-  for (; n - at >= kBlockKeys; at += kBlockKeys) {
-    VecOf<Order> any{};
-    ORV_UNROLL for (size_t i = 0; i < kBlockKeys; i += kKeys) {
-      any |= test(LoadKeys<Order>(keys + at + i));
-    }
-    if (RowOf<Order>(any) != 0) break;
-  }
-
-  for (; n - at > kKeys; at += kKeys) {
-    if (const size_t row = hits(at)) return at + FirstSetLane(row);
-  }
-  const size_t row = hits(n - kKeys);
-  return row != 0 ? n - kKeys + FirstSetLane(row) : n;
-}
-
-template <class Order, class Key = KeyOf<Order>>
-size_t FirstDifferentKey(const Key* keys, size_t n, Key key) {
-  const VecOf<Order> x = BroadcastKey<Order>(key);
-  return FindFirst<Order>(keys, n, [x](VecOf<Order> v) { return ~Order::Equals(v, x); });
-}
-
-template <class Order, class Key = KeyOf<Order>>
-bool HasEarlierKey(const Key* keys, size_t n, Key key) {
-  const VecOf<Order> x = BroadcastKey<Order>(key);
-  return FindFirst<Order>(keys, n, [x](VecOf<Order> v) { return Order::ComesAfter(x, v); }) != n;
-}
-
-template <class Order, class Key = KeyOf<Order>>
-bool HasLaterKey(const Key* keys, size_t n, Key key) {
-  const VecOf<Order> x = BroadcastKey<Order>(key);
-  return FindFirst<Order>(keys, n, [x](VecOf<Order> v) { return Order::ComesAfter(v, x); }) != n;
-}
 
 // Finishes a range of one or two distinct keys and returns nothing. For any other range, returns a
 // split that leaves keys on both sides, and if it can, gives the copies of `common` a side to

@@ -1,34 +1,23 @@
-// Working with rows: masks of a vector's keys, packed into one bit per key by MaskToRow.
+// Counting, moving and filling the keys within a vector.
 
 #ifndef ORV_CONTRIB_SORT_ENGINE_LANES_H_
 #define ORV_CONTRIB_SORT_ENGINE_LANES_H_
 
-#include <array>
 #include <bit>
 
 #include "orv/contrib/sort/engine/orders.h"
 
 namespace orv::ORV_TARGET {
 
-// The row of the first `count` keys.
-constexpr size_t ValidLanes(size_t count) { return (size_t{1} << count) - 1; }
-
-// AArch64 can count bits only in vector registers; a table saves the trip there and back.
-inline constexpr auto kSetLanes = [] {
-  std::array<uint8_t, 256> counts{};
-  for (size_t row = 0; row < counts.size(); ++row) counts[row] = uint8_t(std::popcount(row));
-  return counts;
-}();
-
-template <class Key>
-ORV_INLINE size_t CountSetLanes(size_t row) {
-  return kVectorKeys<Key> == 1 ? row : kSetLanes[row];
+template <class Key, class V>
+ORV_INLINE size_t CountSetLanes(V mask) {
+  return CountSetBytes<Key>(mask) / sizeof(Key);
 }
 
 ORV_INLINE size_t FirstSetLane(size_t row) { return static_cast<size_t>(std::countr_zero(row)); }
 
-// For each row, the byte indices that move the keys of one kind in front of the others and keep
-// the order within both kinds.
+// For each row of a mask, the byte indices that move the set keys in front of the others, or behind
+// them, and keep the order within both groups.
 template <size_t kKeyBytes>
 struct alignas(kVectorBytes) LaneTable {
   static constexpr size_t kKeys = kVectorBytes / kKeyBytes;

@@ -49,9 +49,14 @@ ORV_NOINLINE Sides SplitRange(Key* keys, size_t n, Key* scratch, GeneratorState&
 // Sorts the range with at most `level_budget` partitions on any path, which also bounds the stack.
 template <class Order, class Key = KeyOf<Order>>
 void SortLevel(Key* keys, size_t n, Key* scratch, GeneratorState& state, size_t level_budget) {
-  for (; n > kSmallSortLimit<Key>; --level_budget) {
-    const Sides sides = SplitRange<Order>(keys, n, scratch, state, level_budget);
-    SortLevel<Order>(keys, sides.left_end, scratch, state, level_budget - 1);
+  while (n > kSmallSortLimit<Key>) {
+    const Sides sides = SplitRange<Order>(keys, n, scratch, state, level_budget--);
+    // Half of all sides are small; they do not get a frame of their own.
+    if (sides.left_end > kSmallSortLimit<Key>) {
+      SortLevel<Order>(keys, sides.left_end, scratch, state, level_budget);
+    } else {
+      SortSmall<Order>(keys, sides.left_end, scratch);
+    }
     keys += sides.right_begin;
     n -= sides.right_begin;
   }

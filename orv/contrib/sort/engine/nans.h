@@ -4,7 +4,9 @@
 #ifndef ORV_CONTRIB_SORT_ENGINE_NANS_H_
 #define ORV_CONTRIB_SORT_ENGINE_NANS_H_
 
-#include "orv/contrib/sort/engine/lanes.h"
+#include <algorithm>
+
+#include "orv/contrib/sort/engine/scans.h"
 
 namespace orv::ORV_TARGET {
 
@@ -17,24 +19,26 @@ concept HasNaNs = requires {
 template <HasNaNs Order, class Key = KeyOf<Order>>
 size_t ReplaceNaNs(Key* keys, size_t n) {
   constexpr size_t kKeys = kVectorKeys<Key>;
+  using V = VecOf<Order>;
   size_t nan_count = 0;
-  const auto replace = [&](VecOf<Order> v) {
-    const VecOf<Order> is_nan = ~Order::Equals(v, v);
-    nan_count += CountSetLanes<Key>(RowOf<Order>(is_nan));
-    return Select(is_nan, BroadcastKey<Order>(Order::kLastInOrder), v);
-  };
-
-  if (n >= kKeys) {
-    // The last vector may overlap the one before it, whose NaNs are gone by then.
-    for (size_t i = 0; i < n - kKeys; i += kKeys) {
-      Store(replace(LoadKeys<Order>(keys + i)), keys + i);
-    }
-    Store(replace(LoadKeys<Order>(keys + n - kKeys)), keys + n - kKeys);
-  } else {
+  if (n < kKeys) {
     for (size_t i = 0; i < n; ++i) {
-      Store<VecOf<Order>, sizeof(Key)>(replace(Load<VecOf<Order>, sizeof(Key)>(keys + i)),
-                                       keys + i);
+      if (!KeyEquals<Order>(keys[i], keys[i])) {
+        keys[i] = Order::kLastInOrder;
+        ++nan_count;
+      }
     }
+    return nan_count;
+  }
+
+  // Most arrays have no NaN, and are only read. The last vector may overlap the one before it,
+  // whose NaNs are gone by then.
+  const auto is_nan = [](V v) { return ~Order::Equals(v, v); };
+  for (size_t next = FindFirst<Order>(keys, n, is_nan); next < n; next += kKeys) {
+    Key* const vector = keys + std::min(next, n - kKeys);
+    const V v = Load<V>(vector);
+    nan_count += CountSetLanes<Key>(is_nan(v));
+    Store(Select(is_nan(v), BroadcastKey<Order>(Order::kLastInOrder), v), vector);
   }
   return nan_count;
 }

@@ -87,7 +87,9 @@ class Matrix {
 
   ORV_INLINE void StoreHalf(size_t first_row, void* to) const {
     ORV_UNROLL for (size_t i = 0; i < kRows / 2; ++i) {
-      Store<Row, kRowBytes>(rows_[first_row + i], static_cast<char*>(to) + i * kRowBytes);
+      // Opaque, or Clang fuses the last zips with the stores into slower interleaving ones.
+      Store<Row, kRowBytes>(OpaqueVec(rows_[first_row + i]),
+                            static_cast<char*>(to) + i * kRowBytes);
     }
   }
 

@@ -79,7 +79,7 @@ struct Uint128Order {
 
   static ORV_INLINE V ComesAfter(V a, V b) {
     const V greater = Greater(a, b);
-    return greater | (Equal(a, b) & SpreadLo(greater));
+    return Select(Equal(a, b), SpreadLo(greater), greater);
   }
   static ORV_INLINE V Equals(V a, V b) { return Equal(a, b) & SpreadLo(Equal(a, b)); }
   static ORV_INLINE V FirstOfTwo(V a, V b) { return Select(SpreadHi(ComesAfter(a, b)), b, a); }
@@ -157,12 +157,6 @@ ORV_INLINE VecOf<Order> LoadKeys(const KeyOf<Order>* keys) {
 template <class Order>
 ORV_INLINE VecOf<Order> BroadcastKey(KeyOf<Order> key) {
   return Broadcast<VecOf<Order>>(key);
-}
-
-// One bit for each key of a mask.
-template <class Order>
-ORV_INLINE size_t RowOf(VecOf<Order> mask) {
-  return MaskToRow<sizeof(KeyOf<Order>)>(mask);
 }
 
 // The comparisons of single keys. Compilers reduce them to scalar code where that is shorter.

@@ -28,23 +28,27 @@ ORV_INLINE void SampleMedians(const Key* keys, size_t n, GeneratorState& state, 
   const auto chunks =
       static_cast<uint32_t>(std::min<size_t>((n - skipped) / kChunkKeys<Key>, UINT32_MAX));
 
+  const Key* const first_chunk = keys + skipped;
   const Key* picked[6];
   ORV_UNROLL for (size_t i = 0; i < 6; i += 2) {
     const uint64_t random = GeneratorNext(state);
-    picked[i] = keys + skipped + PickChunk(random, chunks) * kChunkKeys<Key>;
-    picked[i + 1] = keys + skipped + PickChunk(random >> 32, chunks) * kChunkKeys<Key>;
+    picked[i] = first_chunk + PickChunk(random, chunks) * kChunkKeys<Key>;
+    picked[i + 1] = first_chunk + PickChunk(random >> 32, chunks) * kChunkKeys<Key>;
   }
 
   // Nothing is stored until all is loaded, which lets the compiler pair the accesses.
-  VecOf<Order> medians[kSampleKeys<Key> / kVectorKeys<Key>];
-  ORV_UNROLL for (size_t i = 0; i < kSampleKeys<Key>; i += kVectorKeys<Key>) {
-    const Key* const* three = picked + i / kChunkKeys<Key> * 3;
-    const size_t at = i % kChunkKeys<Key>;
-    medians[i / kVectorKeys<Key>] =
+  constexpr size_t kChunkVectors = kChunkBytes / kVectorBytes;
+  VecOf<Order> medians[2 * kChunkVectors];
+  ORV_UNROLL for (size_t i = 0; i < 2 * kChunkVectors; ++i) {
+    const Key* const* three = picked + i / kChunkVectors * 3;
+    const size_t at = i % kChunkVectors * kVectorKeys<Key>;
+    medians[i] =
         MedianOfThree<Order>(LoadKeys<Order>(three[0] + at), LoadKeys<Order>(three[2] + at),
                              LoadKeys<Order>(three[1] + at));
   }
-  std::memcpy(samples, medians, sizeof(medians));
+  ORV_UNROLL for (size_t i = 0; i < 2 * kChunkVectors; ++i) {
+    Store(medians[i], samples + i * kVectorKeys<Key>);
+  }
 }
 
 template <class Order, class Key = KeyOf<Order>>
@@ -57,7 +61,7 @@ ORV_INLINE bool AllSamplesEqual(const Key* samples) {
   ORV_UNROLL for (size_t i = 0; i < kSampleKeys<Key>; i += kVectorKeys<Key>) {
     differs |= ~Order::Equals(LoadKeys<Order>(samples + i), first);
   }
-  return RowOf<Order>(differs) == 0;
+  return MaskToRow<Key>(differs) == 0;
 }
 
 // Picks the pivot that splits the sorted samples most evenly. They must not all be equal; some

@@ -14,7 +14,7 @@
 
 namespace orv::ORV_TARGET {
 
-// The rows of a vector's keys that equal `counted`, and of those that equal neither key.
+// How many of a vector's keys equal the counted key, and the row of those that equal neither key.
 struct Matches {
   size_t counted;
   size_t neither;
@@ -25,8 +25,8 @@ ORV_INLINE Matches Match(VecOf<Order> v, size_t valid_keys, Key counted, Key oth
   static_assert(!Order::kHasValue);
   const VecOf<Order> is_counted = Order::Equals(v, BroadcastKey<Order>(counted));
   const VecOf<Order> is_other = Order::Equals(v, BroadcastKey<Order>(other));
-  return {RowOf<Order>(is_counted) & ValidLanes(valid_keys),
-          ~RowOf<Order>(is_counted | is_other) & ValidLanes(valid_keys)};
+  const auto valid = ValidLanes<VecOf<Order>>(valid_keys * sizeof(Key));
+  return {CountSetLanes<Key>(valid & is_counted), MaskToRow<Key>(valid & ~(is_counted | is_other))};
 }
 
 // Puts all copies of `first` before all copies of `second`, working from the front.
@@ -44,14 +44,14 @@ std::optional<Key> TwoValueRewrite(Key* keys, size_t n, Key first, Key second) {
     const Matches matches = Match<Order>(LoadKeys<Order>(keys + read), kKeys, first, second);
     if (matches.neither != 0) return give_up(matches);
     Store(BroadcastKey<Order>(first), keys + firsts);
-    firsts += CountSetLanes<Key>(matches.counted);
+    firsts += matches.counted;
   }
 
   const size_t rest = n - read;
   const Matches matches = Match<Order>(LoadFewKeys<Order>(keys + read, rest), rest, first, second);
   if (matches.neither != 0) return give_up(matches);
   FillKeys<Order>(keys + firsts, rest, first);
-  firsts += CountSetLanes<Key>(matches.counted);
+  firsts += matches.counted;
   FillKeys<Order>(keys + firsts, n - firsts, second);
   return std::nullopt;
 }
@@ -72,13 +72,13 @@ std::optional<Key> TwoValueRewriteBackward(Key* keys, size_t n, Key first, Key s
     const Matches matches = Match<Order>(LoadKeys<Order>(vector), kKeys, second, first);
     if (matches.neither != 0) return give_up(vector, matches);
     Store(BroadcastKey<Order>(second), vector);
-    seconds += CountSetLanes<Key>(matches.counted);
+    seconds += matches.counted;
   }
 
   const Matches matches = Match<Order>(LoadKeys<Order>(keys), unread, second, first);
   if (matches.neither != 0) return give_up(keys, matches);
   Store(BroadcastKey<Order>(second), keys);
-  seconds += CountSetLanes<Key>(matches.counted);
+  seconds += matches.counted;
   FillKeys<Order>(keys, n - seconds, first);
   return std::nullopt;
 }

@@ -24,15 +24,13 @@ inline constexpr size_t kChunkKeys = kChunkBytes / sizeof(Key);
 template <class Key>
 inline constexpr size_t kSampleKeys = 2 * kChunkKeys<Key>;
 
-// The partition takes this much for each branch that depends on the keys.
-inline constexpr size_t kStepVectors = 4;
-template <class Key>
-inline constexpr size_t kPartitionStep = kStepVectors* kVectorKeys<Key>;
+// The partition takes this many bytes for each branch that depends on the keys.
+inline constexpr size_t kPartitionStep = 4 * kVectorBytes;
 
 // All the memory that a sort needs besides its stack frames. No step expects anything of its
 // contents, so one area serves every level: the samples, a network's upper half and the partition's
 // left buffer each start at its beginning.
-inline constexpr size_t kScratchBytes = 432;
+inline constexpr size_t kScratchBytes = 384;
 inline constexpr size_t kRightBufferOffset = 208;
 
 template <class Key>
