@@ -20,12 +20,22 @@ function(orvel_library_options target)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# orvel_add_library(<target> <alias> SOURCES <file>... HEADERS <public header>...)
+# The file names its directories relative to itself, so that the prefix can be moved.
+function(orvel_install_pkg_config name description requires)
+  file(RELATIVE_PATH includedir
+    ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_FULL_INCLUDEDIR})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/library.pc.in ${name}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+
+# orvel_add_library(<target> <alias> DESCRIPTION <text> [REQUIRES <library>]
+#                   SOURCES <file>... HEADERS <public header>...)
 function(orvel_add_library target alias)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "SOURCES;HEADERS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "DESCRIPTION;REQUIRES" "SOURCES;HEADERS")
   add_library(${target} SHARED ${arg_SOURCES})
   add_library(orv::${alias} ALIAS ${target})
   orvel_library_options(${target})
+  target_link_libraries(${target} PUBLIC ${arg_REQUIRES})
   target_compile_features(${target} INTERFACE cxx_std_17)
   target_sources(${target} PUBLIC
     FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${arg_HEADERS})
@@ -38,4 +48,13 @@ function(orvel_add_library target alias)
     SOVERSION ${PROJECT_VERSION_MAJOR}
     LINK_DEPENDS ${version_script}
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+  if(arg_REQUIRES AND NOT DEFINED CMAKE_INSTALL_RPATH)
+    # The libraries find each other wherever the prefix is moved.
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH $ORIGIN)
+  endif()
+
+  if(ORVEL_INSTALL)
+    install(TARGETS ${target} EXPORT orvel FILE_SET HEADERS)
+    orvel_install_pkg_config(${target} "${arg_DESCRIPTION}" "${arg_REQUIRES}")
+  endif()
 endfunction()
