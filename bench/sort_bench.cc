@@ -1,5 +1,5 @@
 // Times the library beside the standard library and branchless pdqsort. Cases are named
-// operation/keys/pattern/n/sorter, for use with --benchmark_filter.
+// operation/keys/pattern/n, for use with --benchmark_filter; each prints nanoseconds per key.
 
 #include <benchmark/benchmark.h>
 #include <pdqsort.h>
@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <random>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -61,63 +64,68 @@ void Generate(const std::string& pattern, std::mt19937_64& random, Key* keys, si
   if (pattern == "reversed") TarnSort(keys, n, SortDescending());
 }
 
-// Every round sorts new keys, and so many short arrays that neither the branch predictor nor the
-// clock's resolution can flatter anyone. The summary gets the median round.
 template <class Key>
-void Register(Summary& summary, const Case& measured, void (*sorter)(Key*, size_t)) {
-  const auto run = [&summary, measured, sorter](benchmark::State& state) {
-    const size_t n = measured.n;
-    std::vector<Key> keys(std::max<size_t>(200'000 / n, 1) * n);
-    std::mt19937_64 random(n);
-    std::vector<double> ns_per_key;
-    for ([[maybe_unused]] const auto round : state) {
-      for (size_t i = 0; i < keys.size(); i += n) Generate(measured.pattern, random, &keys[i], n);
+struct Contender {
+  const char* name;
+  void (*run)(Key* keys, size_t n);
+};
+
+// Every round has new keys, in so many short arrays that neither the branch predictor nor the
+// clock's resolution can flatter anyone. The contenders take turns on them, so that a change in the
+// machine's speed affects all alike, and each is judged by its median round.
+template <class Key>
+void Compete(benchmark::State& state, const Case& contest,
+             const std::vector<Contender<Key>>& contenders, Summary& summary) {
+  const size_t n = contest.n;
+  std::vector<Key> input(std::max<size_t>(200'000 / n, 1) * n);
+  std::vector<Key> keys;
+  std::mt19937_64 random(n);
+  std::map<std::string, std::vector<double>> ns_per_key;
+  for ([[maybe_unused]] const auto round : state) {
+    for (size_t i = 0; i < input.size(); i += n) Generate(contest.pattern, random, &input[i], n);
+    for (const Contender<Key>& contender : contenders) {
+      keys = input;
       const auto start = std::chrono::steady_clock::now();
-      for (size_t i = 0; i < keys.size(); i += n) sorter(&keys[i], n);
-      const std::chrono::duration<double> time = std::chrono::steady_clock::now() - start;
-      state.SetIterationTime(time.count());
-      ns_per_key.push_back(time.count() * 1e9 / static_cast<double>(keys.size()));
+      for (size_t i = 0; i < keys.size(); i += n) contender.run(&keys[i], n);
+      const std::chrono::duration<double, std::nano> ns = std::chrono::steady_clock::now() - start;
+      ns_per_key[contender.name].push_back(ns.count() / static_cast<double>(keys.size()));
     }
-    std::sort(ns_per_key.begin(), ns_per_key.end());
-    const double median = ns_per_key[ns_per_key.size() / 2];
-    state.counters["ns/key"] = median;
-    summary.Record(measured, median);
-  };
-  benchmark::RegisterBenchmark(measured.Name().c_str(), run)
-      ->Iterations(measured.n > kMillion ? 3 : 11)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  }
+  for (auto& [name, rounds] : ns_per_key) {
+    std::sort(rounds.begin(), rounds.end());
+    state.counters[name] = rounds[rounds.size() / 2];
+    summary.Record(contest, name, state.counters[name]);
+  }
 }
 
 template <class Key>
 void RegisterKeyType(Summary& summary, const char* name) {
   if (std::is_same_v<Key, float16_t> && !HaveFloat16()) return;
-  const auto add = [&](const char* operation, const char* pattern, size_t n, const char* sorter,
-                       void (*function)(Key*, size_t)) {
-    Register(summary, {operation, name, pattern, n, sorter}, function);
+  const auto add = [&](const char* operation, const char* pattern, size_t n,
+                       const std::vector<Contender<Key>>& contenders) {
+    const Case contest = {operation, name, pattern, n};
+    benchmark::RegisterBenchmark(contest.Name().c_str(), Compete<Key>, contest, contenders,
+                                 std::ref(summary))
+        ->Iterations(n > kMillion ? 1 : 9)
+        ->Unit(benchmark::kMillisecond);
   };
-  const auto add_sorts = [&](const char* pattern, size_t size) {
-    add("sort", pattern, size, "orvel",
-        [](Key* keys, size_t n) { TarnSort(keys, n, SortAscending()); });
-    add("sort", pattern, size, "std",
-        [](Key* keys, size_t n) { std::sort(keys, keys + n, kLess); });
-    add("sort", pattern, size, "pdq",
-        [](Key* keys, size_t n) { pdqsort_branchless(keys, keys + n, kLess); });
-  };
-  for (const size_t size : kSizes) add_sorts("random", size);
-  for (const char* pattern : kOtherPatterns) add_sorts(pattern, kMillion);
 
-  // The first tenth, and the median.
-  for (const size_t size : {size_t{10'000}, size_t{100'000}, kMillion}) {
-    add("partial", "random", size, "orvel",
-        [](Key* keys, size_t n) { TarnPartialSort(keys, n, n / 10, SortAscending()); });
-    add("partial", "random", size, "std",
-        [](Key* keys, size_t n) { std::partial_sort(keys, keys + n / 10, keys + n, kLess); });
-    add("select", "random", size, "orvel",
-        [](Key* keys, size_t n) { TarnSelect(keys, n, n / 2, SortAscending()); });
-    add("select", "random", size, "std",
-        [](Key* keys, size_t n) { std::nth_element(keys, keys + n / 2, keys + n, kLess); });
-  }
+  const std::vector<Contender<Key>> sorts = {
+      {"orvel", [](Key* keys, size_t n) { TarnSort(keys, n, SortAscending()); }},
+      {"std", [](Key* keys, size_t n) { std::sort(keys, keys + n, kLess); }},
+      {"pdq", [](Key* keys, size_t n) { pdqsort_branchless(keys, keys + n, kLess); }}};
+  const std::vector<Contender<Key>> first_tenths = {
+      {"orvel", [](Key* keys, size_t n) { TarnPartialSort(keys, n, n / 10, SortAscending()); }},
+      {"std",
+       [](Key* keys, size_t n) { std::partial_sort(keys, keys + n / 10, keys + n, kLess); }}};
+  const std::vector<Contender<Key>> medians = {
+      {"orvel", [](Key* keys, size_t n) { TarnSelect(keys, n, n / 2, SortAscending()); }},
+      {"std", [](Key* keys, size_t n) { std::nth_element(keys, keys + n / 2, keys + n, kLess); }}};
+
+  for (const size_t n : kSizes) add("sort", "random", n, sorts);
+  for (const char* pattern : kOtherPatterns) add("sort", pattern, kMillion, sorts);
+  for (const size_t n : {size_t{10'000}, kMillion}) add("partial", "random", n, first_tenths);
+  for (const size_t n : kSizes) add("select", "random", n, medians);
 }
 
 }  // namespace

@@ -6,20 +6,21 @@
 namespace orv::bench {
 
 std::string Case::Name() const {
-  return operation + '/' + keys + '/' + pattern + '/' + std::to_string(n) + '/' + sorter;
+  return operation + '/' + keys + '/' + pattern + '/' + std::to_string(n);
 }
 
-void Summary::Record(const Case& measured, double ns_per_key) {
-  if (std::count(key_types_.begin(), key_types_.end(), measured.keys) == 0) {
-    key_types_.push_back(measured.keys);
+void Summary::Record(const Case& contest, const std::string& contender, double ns_per_key) {
+  if (std::count(key_types_.begin(), key_types_.end(), contest.keys) == 0) {
+    key_types_.push_back(contest.keys);
   }
-  ns_per_key_[measured.Name()] = ns_per_key;
+  ns_per_key_[contest.Name() + contender] = ns_per_key;
 }
 
 void Summary::Print() const {
   const auto speed_up = [](const std::string& title, const char* peer, const char* operation,
                            const char* pattern, size_t n) {
-    return Column{title, {operation, "", pattern, n, peer}, {operation, "", pattern, n, "orvel"}};
+    const Case contest = {operation, "", pattern, n};
+    return Column{title, {contest, peer}, {contest, "orvel"}};
   };
 
   std::vector<Column> by_size;
@@ -33,7 +34,7 @@ void Summary::Print() const {
   for (const char* pattern : kOtherPatterns) {
     by_pattern.push_back(speed_up(pattern, "pdq", "sort", pattern, kMillion));
     against_random.push_back(
-        {pattern, by_pattern.back().divisor, {"sort", "", "random", kMillion, "orvel"}});
+        {pattern, by_pattern.back().divisor, {{"sort", "", "random", kMillion}, "orvel"}});
   }
   PrintTable("Speed-up over pdqsort, by pattern of a million keys", by_pattern);
   PrintTable("Orvel's time for a pattern, as a share of its time for random keys", against_random);
@@ -45,6 +46,12 @@ void Summary::Print() const {
               speed_up("std::nth_element", "std", "select", "random", kMillion)});
 }
 
+std::optional<double> Summary::Find(Time time, const std::string& keys) const {
+  time.contest.keys = keys;
+  const auto found = ns_per_key_.find(time.contest.Name() + time.contender);
+  return found != ns_per_key_.end() ? std::optional(found->second) : std::nullopt;
+}
+
 void Summary::PrintTable(const char* title, const std::vector<Column>& columns) const {
   const auto width = [](const Column& column) {
     return std::max(8, static_cast<int>(column.title.size())) + 2;
@@ -53,14 +60,13 @@ void Summary::PrintTable(const char* title, const std::vector<Column>& columns) 
   for (const Column& column : columns) std::printf("%*s", width(column), column.title.c_str());
   for (const std::string& keys : key_types_) {
     std::printf("\n%-10s", keys.c_str());
-    for (Column column : columns) {
-      column.dividend.keys = column.divisor.keys = keys;
-      const auto dividend = ns_per_key_.find(column.dividend.Name());
-      const auto divisor = ns_per_key_.find(column.divisor.Name());
-      if (dividend == ns_per_key_.end() || divisor == ns_per_key_.end()) {
-        std::printf("%*s", width(column), "-");
+    for (const Column& column : columns) {
+      const std::optional<double> dividend = Find(column.dividend, keys);
+      const std::optional<double> divisor = Find(column.divisor, keys);
+      if (dividend && divisor) {
+        std::printf("%*.2f", width(column), *dividend / *divisor);
       } else {
-        std::printf("%*.2f", width(column), dividend->second / divisor->second);
+        std::printf("%*s", width(column), "-");
       }
     }
   }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@ struct Case {
   std::string keys;
   std::string pattern;
   size_t n;
-  std::string sorter;
 
   std::string Name() const;
 };
@@ -21,17 +21,22 @@ struct Case {
 // Collects the times of the cases that ran, and sets them side by side.
 class Summary {
  public:
-  void Record(const Case& measured, double ns_per_key);
+  void Record(const Case& contest, const std::string& contender, double ns_per_key);
   void Print() const;
 
  private:
-  // The ratio of two cases' times, for each key type.
-  struct Column {
-    std::string title;
-    Case dividend;
-    Case divisor;
+  struct Time {
+    Case contest;  // Each row fills in its own key type.
+    std::string contender;
   };
 
+  struct Column {
+    std::string title;
+    Time dividend;
+    Time divisor;
+  };
+
+  std::optional<double> Find(Time time, const std::string& keys) const;
   void PrintTable(const char* title, const std::vector<Column>& columns) const;
 
   std::vector<std::string> key_types_;
