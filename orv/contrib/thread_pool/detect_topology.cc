@@ -122,6 +122,7 @@ std::vector<PackageSizes> DetectPackages(const Sysfs& sysfs, std::vector<Logical
   }
 
   std::vector<PackageSizes> package_sizes;
+  package_sizes.reserve(per_package.size());
   for (const PackageScan& scan : per_package) {
     package_sizes.push_back({.num_clusters = std::max<size_t>(scan.cluster_ids.size(), 1),
                              .num_cores = scan.core_ids.size()});

@@ -49,8 +49,9 @@ std::optional<uint64_t> ParseNumber(const char* text) {
     number <<= 20;
     ++pos;
   }
-  if (!IsTerminator(text[pos]))
+  if (!IsTerminator(text[pos])) {
     ORV_ABORT(462, "Expected [suffix] terminator at %zu %s\n", pos, text);
+  }
   return number;
 }
 

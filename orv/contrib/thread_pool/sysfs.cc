@@ -29,8 +29,9 @@ class File {
     const int bytes_written = std::snprintf(path, sizeof(path), format, index);
     ORV_ASSERT(423, 0 < bytes_written && bytes_written < static_cast<int>(sizeof(path) - 1));
     fd_ = RetryIfInterrupted([&] { return sysfs.open_file(path); });
-    if (fd_ == -1 && errno != ENOENT)
+    if (fd_ == -1 && errno != ENOENT) {
       ORV_WARN(376, "Unexpected error opening %s: %d\n", path, errno);
+    }
   }
 
   File(const File&) = delete;

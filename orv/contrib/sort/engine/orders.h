@@ -159,17 +159,16 @@ ORV_INLINE VecOf<Order> BroadcastKey(KeyOf<Order> key) {
   return Broadcast<VecOf<Order>>(key);
 }
 
-// The comparisons of single keys. Compilers reduce them to scalar code where that is shorter.
+// The comparisons of single keys. Lane 1 is a whole key or the upper lane of one, and compilers
+// reduce the rest to scalar code where that is shorter.
 template <class Order>
 ORV_INLINE bool KeyComesAfter(KeyOf<Order> a, KeyOf<Order> b) {
-  constexpr size_t kUpperLane = sizeof(a) / sizeof(typename Order::Lane) - 1;
-  return Order::ComesAfter(BroadcastKey<Order>(a), BroadcastKey<Order>(b))[kUpperLane] != 0;
+  return Order::ComesAfter(BroadcastKey<Order>(a), BroadcastKey<Order>(b))[1] != 0;
 }
 
 template <class Order>
 ORV_INLINE bool KeyEquals(KeyOf<Order> a, KeyOf<Order> b) {
-  constexpr size_t kUpperLane = sizeof(a) / sizeof(typename Order::Lane) - 1;
-  return Order::Equals(BroadcastKey<Order>(a), BroadcastKey<Order>(b))[kUpperLane] != 0;
+  return Order::Equals(BroadcastKey<Order>(a), BroadcastKey<Order>(b))[1] != 0;
 }
 
 }  // namespace orv::ORV_TARGET
