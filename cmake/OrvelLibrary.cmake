@@ -14,6 +14,10 @@ endfunction()
 function(orvel_library_options target)
   orvel_compile_options(${target})
   target_compile_options(${target} PRIVATE -fno-exceptions)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "aarch64|arm64")
+    # Outlined atomics bring along an initialiser that probes the processor at load time.
+    target_compile_options(${target} PRIVATE -mno-outline-atomics)
+  endif()
   set_target_properties(${target} PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
