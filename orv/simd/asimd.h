@@ -5,8 +5,6 @@
 
 #include <arm_neon.h>
 
-#include <array>
-
 #include "orv/simd/vec.h"
 
 namespace orv::ORV_TARGET {
@@ -65,13 +63,18 @@ ORV_INLINE size_t MaskToRow(V mask) {
 
 // Bits can be counted only in vector registers; a table saves the trip there and back.
 template <size_t kElementBytes>
-inline constexpr auto kSetBytes = [] {
-  std::array<uint8_t, size_t{1} << kVectorBytes / kElementBytes> bytes{};
-  for (size_t row = 1; row < bytes.size(); ++row) {
-    bytes[row] = static_cast<uint8_t>(bytes[row / 2] + row % 2 * kElementBytes);
+struct SetBytesTable {
+  constexpr SetBytesTable() {
+    for (size_t row = 1; row < sizeof(bytes); ++row) {
+      bytes[row] = static_cast<uint8_t>(bytes[row / 2] + row % 2 * kElementBytes);
+    }
   }
-  return bytes;
-}();
+
+  uint8_t bytes[size_t{1} << kVectorBytes / kElementBytes] = {};
+};
+
+template <size_t kElementBytes>
+inline constexpr SetBytesTable<kElementBytes> kSetBytes;
 
 template <class Element, class V>
 ORV_INLINE size_t CountSetBytes(V mask) {
@@ -80,7 +83,7 @@ ORV_INLINE size_t CountSetBytes(V mask) {
   } else if constexpr (sizeof(LaneOf<V>) == 8) {
     return WeighLanes<Element>(mask) >> 32;
   } else {
-    return kSetBytes<sizeof(Element)>[MaskToRow<Element>(mask)];
+    return kSetBytes<sizeof(Element)>.bytes[MaskToRow<Element>(mask)];
   }
 }
 

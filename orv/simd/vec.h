@@ -120,17 +120,18 @@ ORV_INLINE V Max(V a, V b) {
   return a > b ? a : b;
 }
 
+template <class Source, class V, size_t... kIndex>
+ORV_INLINE V ShuffleLanes(V a, V b, std::index_sequence<kIndex...>) {
+  return __builtin_shufflevector(a, b, Source{}(kIndex, sizeof...(kIndex))...);
+}
+
 // Rearranges blocks of kBlockBytes. Block i of the result is block source(i, n) of the 2n blocks
 // in `a` and `b`, where `source` is a lambda without captures.
 template <size_t kBlockBytes, class V, class Source>
 ORV_INLINE V Shuffle(V a, V b, Source /*source*/) {
   using Block = Unsigned<kBlockBytes>;
-  constexpr size_t kBlocks = sizeof(V) / kBlockBytes;
-  return [&]<size_t... kIndex>(std::index_sequence<kIndex...>) {
-    return BitCast<V>(
-        __builtin_shufflevector(As<Block>(a), As<Block>(b), Source{}(kIndex, kBlocks)...));
-  }
-  (std::make_index_sequence<kBlocks>());
+  constexpr auto kBlocks = std::make_index_sequence<sizeof(V) / kBlockBytes>();
+  return BitCast<V>(ShuffleLanes<Source>(As<Block>(a), As<Block>(b), kBlocks));
 }
 
 // a0 a1 a2 a3, b0 b1 b2 b3 -> a0 b0 a2 b2

@@ -12,8 +12,8 @@ struct Detected {
   explicit Detected(const Machine& machine)
       : lps(machine.package_ids.size()), packages(DetectTopology(machine.sysfs(), lps)) {}
 
-  template <class T>
-  Ids Column(T LogicalProcessor::*field) const {
+  template <class Field>
+  Ids Column(Field field) const {
     Ids column;
     for (const LogicalProcessor& lp : lps) column.push_back(lp.*field);
     return column;

@@ -18,7 +18,7 @@ inline constexpr size_t kInitialLevelBudget = 50;
 template <class Order, bool kSortsAll, class RunLevels>
 ORV_INLINE void RunEntry(KeyOf<Order>* keys, size_t n, RunLevels run_levels) {
   size_t nan_count = 0;
-  if constexpr (HasNaNs<Order>) nan_count = ReplaceNaNs<Order>(keys, n);
+  if constexpr (Order::kHasNaNs) nan_count = ReplaceNaNs<Order>(keys, n);
 
   SortScratch<KeyOf<Order>> scratch;
   if (n <= kSmallSortLimit<KeyOf<Order>>) {
@@ -27,7 +27,7 @@ ORV_INLINE void RunEntry(KeyOf<Order>* keys, size_t n, RunLevels run_levels) {
     run_levels(scratch.keys, SeededGeneratorState());
   }
 
-  if constexpr (HasNaNs<Order>) {
+  if constexpr (Order::kHasNaNs) {
     if (nan_count != 0) WriteNaNTail<Order>(keys, n, nan_count, kSortsAll);
   }
 }

@@ -10,13 +10,8 @@
 
 namespace orv::ORV_TARGET {
 
-template <class Order>
-concept HasNaNs = requires {
-  Order::kTailNaN;
-};
-
 // Returns how many keys it replaced.
-template <HasNaNs Order, class Key = KeyOf<Order>>
+template <class Order, class Key = KeyOf<Order>>
 size_t ReplaceNaNs(Key* keys, size_t n) {
   constexpr size_t kKeys = kVectorKeys<Key>;
   using V = VecOf<Order>;
@@ -45,7 +40,7 @@ size_t ReplaceNaNs(Key* keys, size_t n) {
 
 // Turns the last `nan_count` copies of kLastInOrder into NaNs. Unless the range is `sorted`, other
 // keys lie between them.
-template <HasNaNs Order, class Key = KeyOf<Order>>
+template <class Order, class Key = KeyOf<Order>>
 void WriteNaNTail(Key* keys, size_t n, size_t nan_count, bool sorted) {
   if (sorted) return FillKeys<Order>(keys + n - nan_count, nan_count, Order::kTailNaN);
   for (Key* key = keys + n; nan_count > 0;) {

@@ -195,13 +195,16 @@ void SmallNetwork(void* keys, size_t n, void* scratch) {
   matrix.StoreLowerHalf(array);
 }
 
-// Slot i holds the network for up to 2^i keys.
-template <class Order>
-inline constexpr auto kSmallNetworks = []<size_t... kIndex>(std::index_sequence<kIndex...>) {
+template <class Order, size_t... kIndex>
+constexpr auto MakeSmallNetworks(std::index_sequence<kIndex...>) {
   return std::array<void (*)(void*, size_t, void*), 9>{nullptr,
                                                        SmallNetwork<Order, 2 << kIndex>...};
 }
-(std::make_index_sequence<std::countr_zero(kSmallSortLimit<KeyOf<Order>>)>());
+
+// Slot i holds the network for up to 2^i keys.
+template <class Order>
+inline constexpr auto kSmallNetworks = MakeSmallNetworks<Order>(
+    std::make_index_sequence<std::countr_zero(kSmallSortLimit<KeyOf<Order>>)>());
 
 // Sorts at most kSmallSortLimit keys. Records with equal keys come out in the order of their
 // values.

@@ -7,6 +7,7 @@
 //   PrevKey, NextKey             the neighbours of a key.
 //   kFirstInOrder, kLastInOrder  the two ends.
 //   kHasValue                    whether a key carries a value that the order ignores.
+//   kHasNaNs                     whether some bit patterns lie outside the order; see nans.h.
 //   Whole                        an order that moves all of a key's bits together.
 
 #ifndef ORV_CONTRIB_SORT_ENGINE_ORDERS_H_
@@ -25,6 +26,7 @@ struct IntegerOrder {
   using Lane = Integer;
   using Whole = IntegerOrder;
   static constexpr bool kHasValue = false;
+  static constexpr bool kHasNaNs = false;
   static constexpr Key kFirstInOrder = std::numeric_limits<Key>::min();
   static constexpr Key kLastInOrder = std::numeric_limits<Key>::max();
 
@@ -44,6 +46,7 @@ struct FloatOrder {
   using Lane = Unsigned<sizeof(Float)>;
   using Whole = FloatOrder;
   static constexpr bool kHasValue = false;
+  static constexpr bool kHasNaNs = true;
   static constexpr Lane kSign = Lane{1} << (8 * sizeof(Lane) - 1);
   static constexpr Key kFirstInOrder = BitCast<Key, Lane>(kSign | kInfinity);
   static constexpr Key kLastInOrder = BitCast<Key>(kInfinity);
@@ -74,6 +77,7 @@ struct Uint128Order {
   using Whole = Uint128Order;
   using V = Vec<Lane>;
   static constexpr bool kHasValue = false;
+  static constexpr bool kHasNaNs = false;
   static constexpr Key kFirstInOrder = {0, 0};
   static constexpr Key kLastInOrder = {~Lane{0}, ~Lane{0}};
 
