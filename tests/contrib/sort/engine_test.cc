@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "orv/contrib/sort/engine/levels.h"
-#include "orv/per_target.h"
+#include "orv/contrib/sort/tarnsort.h"
 
 namespace orv::ORV_TARGET {
 namespace {
@@ -109,8 +111,64 @@ TEST(OrderTest, NeighboursCrossZerosInfinitiesAndWords) {
             carried);
 }
 
+TEST(HeapTest, SortsDistinctKeysAtEveryLength) {
+  std::mt19937 random;
+  std::vector<int32_t> sorted;
+  for (int32_t n = 1; n <= 200; ++n) {
+    sorted.push_back(n);
+    std::vector<int32_t> keys = sorted;
+    std::shuffle(keys.begin(), keys.end(), random);
+    HeapFallback<IntegerOrder<int32_t>>(keys.data(), keys.size());
+    ASSERT_EQ(keys, sorted);
+  }
+}
+
+// An attacker who knows the generator can put the smallest keys wherever the next level will look.
+// This one plays the sort through, giving each record its key when it is first sampled.
+TEST(HeapTest, EndsAnAttackAfterFiftyLevels) {
+  using Order = OrderFor<K64V64, true>;
+  constexpr size_t kRecords = 2000;
+  constexpr uint64_t kUndecided = kRecords;
+  constexpr size_t kChunk = kChunkKeys<K64V64>;
+  const GeneratorState start = {0x0123456789ABCDEF, 0xFEDCBA9876543210, 1};
+
+  alignas(kChunkBytes) K64V64 attack[kRecords];
+  alignas(kChunkBytes) K64V64 played[kRecords];
+  for (size_t i = 0; i < kRecords; ++i) attack[i] = played[i] = {.value = i, .key = kUndecided + i};
+
+  SortScratch<K64V64> scratch;
+  GeneratorState state = start;
+  uint64_t next_key = 0;
+  K64V64* range = played;
+  for (size_t level = 0; level < 50; ++level) {
+    const size_t n = static_cast<size_t>(std::end(played) - range);
+    const size_t skipped = KeysBeforeBoundary<kChunkBytes>(range);
+    GeneratorState foreseen = state;
+    for (size_t draw = 0; draw < 3; ++draw) {
+      const uint64_t random = GeneratorNext(foreseen);
+      for (const uint64_t half : {random, random >> 32}) {
+        const size_t chunk = PickChunk(half, static_cast<uint32_t>((n - skipped) / kChunk));
+        for (K64V64& record : std::span(range + skipped + chunk * kChunk, kChunk)) {
+          if (record.key >= kUndecided) attack[record.value].key = record.key = next_key++;
+        }
+      }
+    }
+    const Sides sides = SplitRange<Order>(range, n, scratch.keys, state, 50 - level);
+    SortLevel<Order>(range, sides.left_end, scratch.keys, state, 49 - level);
+    range += sides.right_begin;
+  }
+  ASSERT_GT(std::end(played) - range, 500);
+
+  // All that is left takes the three draws of a single level.
+  std::memcpy(GetGeneratorState(), &start, sizeof(start));
+  TarnSort(attack, kRecords, SortAscending());
+  EXPECT_EQ(GetGeneratorState()[2], state.counter + 3);
+  EXPECT_TRUE(
+      std::is_sorted(attack, std::end(attack), [](K64V64 a, K64V64 b) { return a.key < b.key; }));
+}
+
 // Ranges are written as texts of the letters 'a' (the first key of the order) to 'g' (the last).
-// 'c' is the key just before 'd'.
+// From 'b' on they are neighbours.
 template <class Order>
 class StepTest : public testing::Test {
  protected:
@@ -118,9 +176,9 @@ class StepTest : public testing::Test {
   static constexpr size_t kKeys = kVectorKeys<Key>;
 
   StepTest() {
-    Key key = Order::kFirstInOrder;
-    for (Key& letter : letters_) key = Order::NextKey(letter = key);
-    letters_[6] = Order::kLastInOrder;
+    Key key = Order::kLastInOrder;
+    for (size_t i = 6; i > 0; --i, key = Order::PrevKey(key)) letters_[i] = key;
+    letters_[0] = Order::kFirstInOrder;
   }
 
   Key Letter(char letter) const { return letters_[letter - 'a']; }
@@ -173,7 +231,7 @@ TYPED_TEST(StepTest, EqualSamplesReachEveryDecision) {
       {'d', "ef", kRecurseRightOnly, 'd'}, {'d', "efb", kRecurseBoth, 'd'},
       {'d', "bc", kRecurseLeftOnly, 'c'},  {'d', "bfc", kRecurseBoth, 'd'},
       {'d', "eb", kRecurseBoth, 'd'},      {'d', "be", kRecurseBoth, 'd'},
-      {'a', "cb", kRecurseRightOnly, 'a'}, {'g', "bc", kRecurseLeftOnly, '?'},
+      {'a', "cb", kRecurseRightOnly, 'a'}, {'g', "bc", kRecurseLeftOnly, 'f'},
   };
   for (const auto& [common, strays, decision, pivot] : kCases) {
     for (const size_t gap : {size_t{1}, 20 * this->kKeys}) {

@@ -54,7 +54,11 @@ class Inputs {
   }
 
  private:
-  Bits AnyKey() { return (Bits{random_()} << 64 | random_()) & unit_.AllBits(); }
+  // No expression draws twice, so that a seed gives the same keys with every compiler.
+  Bits AnyKey() {
+    const Bits upper = random_();
+    return (upper << 64 | random_()) & unit_.AllBits();
+  }
 
   // The ends of every integer type and carries between its halves; zeros, subnormals, the largest
   // numbers, infinities and NaNs of either sign.
@@ -85,7 +89,8 @@ class Inputs {
   // Up to three other keys, often at the ends, where the scans have their special cases.
   Keys WithStrays(Keys keys) {
     for (size_t strays = n_ == 0 ? 0 : 1 + random_() % 3; strays > 0; --strays) {
-      const size_t at = random_() % (random_() % 2 == 0 ? n_ : std::min<size_t>(n_, 8));
+      const size_t reach = random_() % 2 == 0 ? n_ : std::min<size_t>(n_, 8);
+      const size_t at = random_() % reach;
       keys[random_() % 2 == 0 ? at : n_ - 1 - at] = SomeKey();
     }
     return keys;
@@ -136,14 +141,13 @@ TEST_P(UnitTest, KeepsEveryPromiseOnEveryTarget) {
   for (size_t n = 0; n <= 2 * unit.SmallSortLimit() + 8; ++n) sizes.insert(sizes.end() - 3, n);
   const GuardedPages pages(sizes.back() * unit.bytes + 64);
 
-  // Numbers the cases and seeds each. The lists that it cycles through have coprime lengths.
+  // Each case's number seeds it, and picks from lists whose lengths are coprime with the others'.
   uint64_t seed = 0;
   for (const size_t n : sizes) {
     for (const Pattern& pattern : kPatterns) {
-      const Keys input = (Inputs(unit, n, seed).*pattern.make)();
       for (const Operation operation : {n % 2 == 0 ? Operation::kSort : Operation::kSorter,
                                         Operation::kPartialSort, Operation::kSelect}) {
-        ++seed;
+        const Keys input = (Inputs(unit, n, ++seed).*pattern.make)();
         const size_t k = std::array{size_t{0}, n - 1, n, n + 1, SIZE_MAX, n / 2, n / 7}[seed % 7];
         uint8_t* const memory = std::array{pages.begin(), pages.end() - n * unit.bytes,
                                            pages.begin() + unit.bytes, pages.end() - n * unit.bytes,
@@ -167,6 +171,37 @@ TEST_P(UnitTest, KeepsEveryPromiseOnEveryTarget) {
       }
     }
   }
+}
+
+// A sort with poor pivots, or one that does more than it was asked to, is still correct, and only a
+// clock would notice. But from a given generator state every step is determined, and shows in the
+// number of draws and in the order of the keys that were left unsorted.
+TEST_P(UnitTest, TakesTheKnownSteps) {
+  constexpr uint32_t kFingerprints[] = {0x5BC3FA70, 0xAA3947B8, 0xC78E8AAA, 0x61BB79E9, 0xA90A1E6C,
+                                        0x94C888BC, 0xF854CFF2, 0xA71DBA09, 0xE8A33C7A, 0x1A477147,
+                                        0x6444B2C8, 0xC7A62D34, 0x341B301A, 0x7CAD835B, 0xAA203D38,
+                                        0x0C6ADDC7, 0x82AFE8DC, 0x05D19688, 0x872D7A79, 0x5606BA67,
+                                        0xF30DEC4B, 0x4AD76B13, 0x68578605, 0x73E3F046};
+  const Unit& unit = AllUnits()[GetParam()];
+  if (TargetsFor(unit).empty()) GTEST_SKIP() << "no half-precision instructions";
+
+  constexpr size_t kKeys = 5003;
+  const GuardedPages pages((kKeys + 1) * unit.bytes);
+  uint32_t fingerprint = 0;
+  const auto mix = [&](Bits bits) {
+    for (; bits != 0; bits >>= 32) fingerprint = (fingerprint ^ uint32_t(bits)) * 0x01000193 + 1;
+  };
+  uint64_t seed = 0;
+  SetGeneratorState(0x0123456789ABCDEF, 0xFEDCBA9876543210);
+  for (const Pattern& pattern : kPatterns) {
+    for (const Operation operation : {Operation::kPartialSort, Operation::kSelect}) {
+      const Keys input = (Inputs(unit, kKeys, ++seed).*pattern.make)();
+      for (const Bits key : unit.Run(operation, input, kKeys / 3, pages.begin() + unit.bytes))
+        mix(key);
+      mix(GetGeneratorState()[2]);
+    }
+  }
+  EXPECT_EQ(fingerprint, kFingerprints[GetParam()]);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, UnitTest, testing::Range<size_t>(0, AllUnits().size()),
@@ -224,17 +259,23 @@ TEST(SortTest, ThreadsRaceOnTheFirstCallAndSortAtOnce) {
 }
 
 TEST(GeneratorTest, EachThreadSeedsItsOwnAndOnlyLongArraysDraw) {
-  const uint64_t* const main_state = GetGeneratorState();
-  std::thread([main_state] {
-    std::vector<uint32_t> keys(65);
-    TarnSort(keys.data(), 64, SortAscending());
-    const uint64_t* const state = GetGeneratorState();
-    EXPECT_NE(state, main_state);
-    EXPECT_EQ(state[2], 1U);
-
-    // Equal keys end in their first level.
-    TarnSort(keys.data(), 65, SortAscending());
-    EXPECT_EQ(GetGeneratorState()[2], 4U);
+  // Sorts n equal keys, which takes at most one level, and returns the generator's words.
+  const auto state_after = [](size_t n) {
+    std::vector<uint32_t> keys(n);
+    TarnSort(keys.data(), n, SortAscending());
+    const uint64_t* const words = GetGeneratorState();
+    return std::array{words[0], words[1], words[2]};
+  };
+  std::thread([&] {
+    EXPECT_EQ(state_after(64)[2], 1U);
+    const std::array mine = state_after(65);
+    std::thread([&] {
+      const std::array theirs = state_after(65);
+      EXPECT_EQ(theirs[2], 4U);
+      EXPECT_NE(theirs, mine);
+    }).join();
+    EXPECT_EQ(mine[2], 4U);
+    EXPECT_EQ(state_after(0), mine);
   }).join();
 }
 
