@@ -77,7 +77,8 @@ class Matrix {
   static constexpr size_t kRowBytes = kColumns * kKeyBytes;
 
   // Short rows take half vectors, which small cores process at twice the rate.
-  using Row = Vec < typename Order::Lane, kRowBytes <= 8 && kKeyBytes<8 ? 8 : kVectorBytes>;
+  static constexpr bool kHalfVectors = kRowBytes < kVectorBytes && kKeyBytes < 8;
+  using Row = Vec<typename Order::Lane, kHalfVectors ? kVectorBytes / 2 : kVectorBytes>;
 
   ORV_INLINE void LoadHalf(size_t first_row, const void* from) {
     ORV_UNROLL for (size_t i = 0; i < kRows / 2; ++i) {

@@ -4,7 +4,7 @@
 //   ComesAfter, Equals           masks from two vectors. Where a key spans two lanes, only the
 //                                upper one of the mask counts.
 //   FirstOfTwo, LastOfTwo        the earlier and the later key at each position of two vectors.
-//   PrevKey, NextKey             the neighbours of a key.
+//   PrevKey                      the key just before a key. Ascending orders also have NextKey.
 //   kFirstInOrder, kLastInOrder  the two ends.
 //   kHasValue                    whether a key carries a value that the order ignores.
 //   kHasNaNs                     whether some bit patterns lie outside the order; see nans.h.
@@ -70,31 +70,39 @@ struct FloatOrder {
   }
 };
 
-// One key per vector: `lo` in lane 0 and `hi` in lane 1.
+// A 128-bit key fills a vector, with `lo` in lane 0 and `hi` in lane 1. These comparisons leave
+// their answer in lane 1.
+using Vec128 = Vec<uint64_t>;
+
+ORV_INLINE Vec128 SpreadLo(Vec128 v) { return EvenBlocks<sizeof(uint64_t)>(v, v); }
+ORV_INLINE Vec128 SpreadHi(Vec128 v) { return OddBlocks<sizeof(uint64_t)>(v, v); }
+
+ORV_INLINE Vec128 Greater128(Vec128 a, Vec128 b) {
+  return Select(Equal(a, b), SpreadLo(Greater(a, b)), Greater(a, b));
+}
+
+ORV_INLINE Vec128 Equal128(Vec128 a, Vec128 b) { return Equal(a, b) & SpreadLo(Equal(a, b)); }
+
 struct Uint128Order {
   using Key = uint128_t;
   using Lane = uint64_t;
   using Whole = Uint128Order;
-  using V = Vec<Lane>;
   static constexpr bool kHasValue = false;
   static constexpr bool kHasNaNs = false;
   static constexpr Key kFirstInOrder = {0, 0};
   static constexpr Key kLastInOrder = {~Lane{0}, ~Lane{0}};
 
-  static ORV_INLINE V ComesAfter(V a, V b) {
-    const V greater = Greater(a, b);
-    return Select(Equal(a, b), SpreadLo(greater), greater);
+  static ORV_INLINE auto ComesAfter(auto a, auto b) { return Greater128(a, b); }
+  static ORV_INLINE auto Equals(auto a, auto b) { return Equal128(a, b); }
+  static ORV_INLINE auto FirstOfTwo(auto a, auto b) {
+    return Select(SpreadHi(Greater128(a, b)), b, a);
   }
-  static ORV_INLINE V Equals(V a, V b) { return Equal(a, b) & SpreadLo(Equal(a, b)); }
-  static ORV_INLINE V FirstOfTwo(V a, V b) { return Select(SpreadHi(ComesAfter(a, b)), b, a); }
-  static ORV_INLINE V LastOfTwo(V a, V b) { return Select(SpreadHi(ComesAfter(a, b)), a, b); }
+  static ORV_INLINE auto LastOfTwo(auto a, auto b) {
+    return Select(SpreadHi(Greater128(a, b)), a, b);
+  }
 
   static Key PrevKey(Key key) { return {key.lo - 1, key.hi - (key.lo == 0)}; }
   static Key NextKey(Key key) { return {key.lo + 1, key.hi + (key.lo + 1 == 0)}; }
-
- private:
-  static ORV_INLINE V SpreadLo(V v) { return EvenBlocks<sizeof(Lane)>(v, v); }
-  static ORV_INLINE V SpreadHi(V v) { return OddBlocks<sizeof(Lane)>(v, v); }
 };
 
 // A record is two lanes with the key in the upper one, so the lane-wise operations of its key type
@@ -125,7 +133,6 @@ struct Reversed : Ascending {
   static ORV_INLINE auto LastOfTwo(auto a, auto b) { return Ascending::FirstOfTwo(a, b); }
 
   static Key PrevKey(Key key) { return Ascending::NextKey(key); }
-  static Key NextKey(Key key) { return Ascending::PrevKey(key); }
 };
 
 // The ascending order of each key type.

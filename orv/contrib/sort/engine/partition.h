@@ -19,7 +19,7 @@
 namespace orv::ORV_TARGET {
 
 template <class Order>
-using Step = std::array<VecOf<Order>, kPartitionStep / kVectorBytes>;
+using Step = std::array<VecOf<Order>, kStepBytes / kVectorBytes>;
 
 template <class Order>
 ORV_INLINE Step<Order> LoadStep(const char* from) {
@@ -112,10 +112,10 @@ ORV_INLINE size_t PartitionByPivot(Key* keys, size_t n, Key pivot_key, Key* scra
 
   // The main region is whole steps, and leaves a tail of at least one vector.
   const size_t bytes = n * sizeof(Key);
-  const size_t main_bytes = (bytes - kVectorBytes) / kPartitionStep * kPartitionStep;
+  const size_t main_bytes = (n - kVectorKeys<Key>) / kPartitionStep<Key> * kStepBytes;
 
   // Only a range of 17 64-bit keys is too short to spare a first and a last step.
-  if (sizeof(Key) == 8 && main_bytes < 2 * kPartitionStep) {
+  if (sizeof(Key) == 8 && main_bytes < 2 * kStepBytes) {
     const Tail all = PartitionTail<Order>(begin, bytes, pivot, buffers);
     std::memcpy(begin, all.left_buffer, all.left_bytes);
     std::memcpy(end - all.right_bytes, all.right_buffer, all.right_bytes);
@@ -123,13 +123,13 @@ ORV_INLINE size_t PartitionByPivot(Key* keys, size_t n, Key pivot_key, Key* scra
   }
 
   const Tail tail = PartitionTail<Order>(begin + main_bytes, bytes - main_bytes, pivot, buffers);
-  const char* read_left = begin + kPartitionStep;
-  const char* read_right = begin + main_bytes - kPartitionStep;
+  const char* read_left = begin + kStepBytes;
+  const char* read_right = begin + main_bytes - kStepBytes;
   const Step<Order> first = LoadStep<Order>(begin);
   const Step<Order> last = LoadStep<Order>(read_right);
 
   // A copy of fixed length needs no loop. What it moves in excess lands on keys already loaded.
-  constexpr size_t kLongestTail = kPartitionStep + (sizeof(Key) < kVectorBytes ? kVectorBytes : 0);
+  constexpr size_t kLongestTail = kStepBytes + (sizeof(Key) < kVectorBytes ? kVectorBytes : 0);
   std::memcpy(end - kLongestTail, tail.right_buffer + tail.right_bytes - kLongestTail,
               kLongestTail);
   Edges<Order> edges(begin, end - tail.right_bytes, pivot);
@@ -138,13 +138,13 @@ ORV_INLINE size_t PartitionByPivot(Key* keys, size_t n, Key pivot_key, Key* scra
   // most one, and on the right otherwise, leaves a step on both: no store reaches an unread key.
   while (read_left != read_right) {
     Step<Order> step;
-    if (read_left <= edges.Left() + kPartitionStep) {
+    if (read_left <= edges.Left() + kStepBytes) {
       step = LoadStep<Order>(read_left);
-      read_left += kPartitionStep;
+      read_left += kStepBytes;
       // Often mispredicted, and still faster than making each load wait for the previous step.
       ORV_KEEP_BRANCH();
     } else {
-      read_right -= kPartitionStep;
+      read_right -= kStepBytes;
       step = LoadStep<Order>(read_right);
     }
     ORV_UNROLL for (const VecOf<Order> v : step) edges.Place(v);

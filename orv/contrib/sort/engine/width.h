@@ -24,8 +24,10 @@ inline constexpr size_t kChunkKeys = kChunkBytes / sizeof(Key);
 template <class Key>
 inline constexpr size_t kSampleKeys = 2 * kChunkKeys<Key>;
 
-// The partition takes this many bytes for each branch that depends on the keys.
-inline constexpr size_t kPartitionStep = 4 * kVectorBytes;
+// The partition takes this much for each branch that depends on the keys.
+inline constexpr size_t kStepBytes = 4 * kVectorBytes;
+template <class Key>
+inline constexpr size_t kPartitionStep = kStepBytes / sizeof(Key);
 
 // All the memory that a sort needs besides its stack frames. No step expects anything of its
 // contents, so one area serves every level: the samples, a network's upper half and the partition's
