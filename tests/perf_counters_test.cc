@@ -3,7 +3,9 @@
 #include "orv/perf_counters.h"
 
 #include <gtest/gtest.h>
+#include <linux/perf_event.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "tests/support/reports.h"
@@ -25,16 +27,31 @@ void TouchFreshPages() {
   }
 }
 
+// Asks the kernel directly, so that a fault in PerfCounters cannot pass for a reason to skip.
+bool KernelCounts(uint32_t type, uint64_t config) {
+  perf_event_attr attr{};
+  attr.type = type;
+  attr.size = sizeof(attr);
+  attr.config = config;
+  attr.exclude_kernel = 1;
+  attr.exclude_hv = 1;
+  const long fd = syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0UL);
+  return fd >= 0 && close(static_cast<int>(fd)) == 0;
+}
+
 TEST(PerfCounters, ASnapshotBeforeTheStopHoldsThePageFaults) {
-  const test::WarningLog missing_counters;
-  if (!PerfCounters::Init() || !PerfCounters::StartAll()) {
+  if (!KernelCounts(PERF_TYPE_SOFTWARE, PERF_COUNT_SW_PAGE_FAULTS)) {
     GTEST_SKIP() << "The kernel permits no performance events";
   }
+  const test::WarningLog missing_counters;
+  ASSERT_TRUE(PerfCounters::Init());
+  ASSERT_TRUE(PerfCounters::StartAll());
   TouchFreshPages();
   const PerfCounters running;
   PerfCounters::StopAllAndReset();
-  if (!running.IsValid(PerfCounters::kPageFault) || running.MaxExtrapolation() > 1.0) {
-    GTEST_SKIP() << "The kernel did not count every page fault";
+  if (running.MaxExtrapolation() != 1.0 &&
+      KernelCounts(PERF_TYPE_HARDWARE, PERF_COUNT_HW_INSTRUCTIONS)) {
+    GTEST_SKIP() << "The events had to take turns on the hardware";
   }
   const double faults = running.Get(PerfCounters::kPageFault);
   RecordProperty("page_faults", static_cast<int>(faults));
