@@ -13,7 +13,8 @@ endfunction()
 # For code that ends up in one of the shared libraries.
 function(orvel_library_options target)
   orvel_compile_options(${target})
-  target_compile_options(${target} PRIVATE -fno-exceptions)
+  # An embedding project's -ffast-math would optimise the tests for NaNs away.
+  target_compile_options(${target} PRIVATE -fno-exceptions -fno-fast-math)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "aarch64|arm64")
     # Outlined atomics bring along an initialiser that probes the processor at load time.
     target_compile_options(${target} PRIVATE -mno-outline-atomics)

@@ -10,7 +10,9 @@
 // A counter that the kernel or the processor does not offer causes a warning and reads zero.
 //
 // Only the thread that called Init is counted, in user mode, and only that thread can start and
-// stop the counters. Any thread may take a snapshot, but not while Init runs.
+// stop the counters. Any thread may take a snapshot, but not while Init runs. The kernel
+// switches all of a thread's performance events together, so Init and StopAllAndReset also stop,
+// and StartAll also starts, any that the thread has opened by other means.
 
 #ifndef ORV_PERF_COUNTERS_H_
 #define ORV_PERF_COUNTERS_H_
@@ -47,11 +49,10 @@ class PerfCounters {
   // only if the kernel has no performance events at all. Does nothing once a counter is open.
   ORV_EXPORT static bool Init();
 
-  // Starts the counters, or returns false if none is open. Like StopAllAndReset, it also switches
-  // any other performance events that the calling thread has opened.
+  // Starts the counters, or returns false if none is open.
   ORV_EXPORT static bool StartAll();
 
-  // Stops the counters and sets them to zero. Harmless if none is open.
+  // Stops the counters and sets them to zero. It is no error if none is open.
   ORV_EXPORT static void StopAllAndReset();
 
   // The position of an open counter among a snapshot's values.

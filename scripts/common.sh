@@ -35,7 +35,7 @@ require() {
   ((EUID == 0)) || apt=(sudo "${apt[@]}")
   # One unreachable source fails the update, but need not fail the installation.
   "${apt[@]}" update || true
-  if ! "${apt[@]}" install --no-install-recommends "${missing[@]}"; then
+  if ! "${apt[@]}" install --no-install-recommends --no-remove "${missing[@]}"; then
     echo "error: could not install these Debian packages: ${missing[*]}" >&2
     echo "Install them, or what your system has in their place, and try again." >&2
     exit 1

@@ -92,6 +92,9 @@ ORV_EXPORT bool Fill16BytesSecure(void* bytes);
 // Returns the three words of the calling thread's pivot generator, seeded if they were not yet.
 // They stay valid while the thread lives. Setting them, the third to anything but 0, makes the
 // thread's sorts repeatable for arrays at the same offset from a 64-byte boundary.
+//
+// Some C libraries, Android's among them, allocate thread-local storage on first use. Calling this
+// beforehand keeps that allocation out of the thread's first long sort.
 ORV_EXPORT uint64_t* GetGeneratorState();
 
 }  // namespace orv

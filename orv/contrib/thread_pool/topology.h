@@ -2,8 +2,8 @@
 //
 // A logical processor (LP) is what the kernel runs a thread on, and is named by the kernel's
 // number: the N of /sys/devices/system/cpu/cpuN. Everything here may be called from any thread.
-// Missing or implausible figures are at most a warning (see abort.h); sysfs text that is not in the
-// kernel's format aborts.
+// Missing figures and implausible caches are at most a warning (see abort.h); sysfs text that is
+// not in the kernel's format aborts.
 
 #ifndef ORV_CONTRIB_THREAD_POOL_TOPOLOGY_H_
 #define ORV_CONTRIB_THREAD_POOL_TOPOLOGY_H_
@@ -91,7 +91,8 @@ struct CacheLevelInfo {
 // or L2 is unknown. A cache whose figures are incomplete or do not add up is absent, and so is an
 // L3 that leaves at most 512 KiB to each of 16 or more cores.
 //
-// The first call detects. Its answer, even null, holds until the process ends.
+// The first call detects, and aborts wherever Topology() would. Its answer, even null, holds until
+// the process ends.
 ORV_EXPORT const CacheLevelInfo* DataCaches();
 
 }  // namespace orv
