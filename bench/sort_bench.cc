@@ -106,7 +106,7 @@ void RegisterKeyType(Summary& summary, const char* name) {
     const Case contest = {operation, name, pattern, n};
     benchmark::RegisterBenchmark(contest.Name().c_str(), Compete<Key>, contest, contenders,
                                  std::ref(summary))
-        ->Iterations(n > kMillion ? 1 : 9)
+        ->Iterations(n > kMillion ? 1 : 13)
         ->Unit(benchmark::kMillisecond);
   };
 
