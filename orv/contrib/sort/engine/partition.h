@@ -81,6 +81,7 @@ class Edges {
     v = kPartitionTable<sizeof(Key)>.Apply(v, MaskToRow<Key>(goes_right));
     Store(v, Left());
     Store(v, right_ - kVectorBytes);
+    // Opaque, or the compilers work out both edges afresh from the counts of the whole step.
     right_ = Opaque(right_ - right_bytes);
     to_left_ += ptrdiff_t{kVectorBytes};
   }
