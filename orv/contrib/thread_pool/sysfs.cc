@@ -24,7 +24,7 @@ auto RetryIfInterrupted(SystemCall call) {
 
 class File {
  public:
-  File(const Sysfs& sysfs, const char* format, size_t index) {
+  File(const Sysfs& sysfs, const char* format, size_t index) : close_(sysfs.close_file) {
     char path[200];
     const int bytes_written = std::snprintf(path, sizeof(path), format, index);
     ORV_ASSERT(423, 0 < bytes_written && bytes_written < static_cast<int>(sizeof(path) - 1));
@@ -37,8 +37,10 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
+  // An interrupted close has still released the descriptor, and by now another thread may have
+  // been given the same number, so it is never closed twice.
   ~File() {
-    if (fd_ != -1 && RetryIfInterrupted([this] { return close(fd_); }) == -1) {
+    if (fd_ != -1 && close_(fd_) == -1 && errno != EINTR) {
       ORV_WARN(387, "Unexpected error closing file: %d\n", errno);
     }
   }
@@ -60,6 +62,7 @@ class File {
   }
 
  private:
+  const std::function<int(int)>& close_;
   int fd_;
 };
 

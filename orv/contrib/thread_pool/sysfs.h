@@ -6,6 +6,8 @@
 #ifndef ORV_CONTRIB_THREAD_POOL_SYSFS_H_
 #define ORV_CONTRIB_THREAD_POOL_SYSFS_H_
 
+#include <unistd.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,8 @@ namespace orv::detail {
 struct Sysfs {
   // Like open(2): a descriptor that the caller closes, or -1 with errno set.
   std::function<int(const char* path)> open_file;
+  // Like close(2).
+  std::function<int(int fd)> close_file = close;
 };
 
 Sysfs KernelSysfs();

@@ -91,8 +91,8 @@ struct CacheLevelInfo {
 // or L2 is unknown. A cache whose figures are incomplete or do not add up is absent, and so is an
 // L3 that leaves at most 512 KiB to each of 16 or more cores.
 //
-// The first call detects, and aborts wherever Topology() would. Its answer, even null, holds until
-// the process ends.
+// The first call detects, and aborts on sysfs text that is not in the kernel's format. Its answer,
+// even null, holds until the process ends.
 ORV_EXPORT const CacheLevelInfo* DataCaches();
 
 }  // namespace orv

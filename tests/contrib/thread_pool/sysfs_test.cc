@@ -62,6 +62,21 @@ TEST(Sysfs, RetriesAnInterruptedOpen) {
   EXPECT_EQ(ReadSysfsNumber(sysfs, "file%zu", 7), 42u);
 }
 
+TEST(Sysfs, ClosesAnInterruptedCloseNoMore) {
+  Sysfs sysfs = SysfsWith({{"file7", "42\n"}});
+  int closes = 0;
+  sysfs.close_file = [&closes](int fd) {
+    ++closes;
+    close(fd);
+    errno = EINTR;
+    return -1;
+  };
+  WarningLog log;
+  EXPECT_EQ(ReadSysfsNumber(sysfs, "file%zu", 7), 42u);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(log.Take(), Reports{});
+}
+
 TEST(Sysfs, ReadsAndClosesDescriptorZero) {
   const int saved_stdin = dup(0);
   close(0);
