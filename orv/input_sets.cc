@@ -13,7 +13,10 @@ InputSet UniqueInputs(InputSet inputs) {
 }
 
 InputSet ReplicateInputs(const InputSet& inputs, size_t copies) {
-  if (UniqueInputs(inputs).size() == 1) return InputSet(copies, inputs.front());
+  const bool one_value =
+      !inputs.empty() && std::all_of(inputs.begin(), inputs.end(),
+                                     [&inputs](uint64_t input) { return input == inputs.front(); });
+  if (one_value) return InputSet(copies, inputs.front());
   InputSet full;
   full.reserve(copies * inputs.size());
   for (size_t i = 0; i < copies; ++i) full.insert(full.end(), inputs.begin(), inputs.end());
