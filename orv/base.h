@@ -15,7 +15,7 @@ struct float16_t {
   uint16_t bits;
 };
 
-// An unsigned 128-bit integer.
+// An unsigned 128-bit integer, hi * 2^64 + lo.
 struct alignas(16) uint128_t {
   uint64_t lo;
   uint64_t hi;

@@ -20,9 +20,9 @@ struct Split {
   LevelDecision decision;
 };
 
-// Finishes a range of one or two distinct keys and returns nothing. For any other range, returns a
-// split that leaves keys on both sides, and if it can, gives the copies of `common` a side to
-// themselves.
+// Finishes a range of one distinct key, or of two where keys carry no values, and returns nothing.
+// For any other range, returns a split that leaves keys on both sides, and if it can, gives the
+// copies of `common` a side to themselves.
 template <class Order, class Key = KeyOf<Order>>
 ORV_NOINLINE std::optional<Split<Key>> EqualSamplesPath(Key* keys, size_t n, Key common) {
   const size_t at = FirstDifferentKey<Order>(keys, n, common);

@@ -184,16 +184,18 @@ void SmallNetwork(void* keys, size_t n, void* scratch) {
   static_assert(3 * kHalfBytes <= kScratchBytes);
   Key* const array = static_cast<Key*>(keys);
   Key* const slots = static_cast<Key*>(scratch);
-  if constexpr (kCapacity == 2) return SortFullNetwork<Order, 2>(array);
-
-  std::memcpy(slots + n - kHalf, array + n - kHalf, kHalfBytes);
-  ORV_UNROLL for (size_t i = 0; i < kHalf; i += kVectorKeys<Key>) {
-    Store(BroadcastKey<Order>(kPadKey<Order>), slots + n + i);
+  if constexpr (kCapacity == 2) {
+    SortFullNetwork<Order, 2>(array);
+  } else {
+    std::memcpy(slots + n - kHalf, array + n - kHalf, kHalfBytes);
+    ORV_UNROLL for (size_t i = 0; i < kHalf; i += kVectorKeys<Key>) {
+      Store(BroadcastKey<Order>(kPadKey<Order>), slots + n + i);
+    }
+    const auto matrix = Matrix<Order, kCapacity>::Sorted(array, slots + kHalf);
+    matrix.StoreUpperHalf(slots + kHalf);
+    std::memcpy(array + n - kHalf, slots + n - kHalf, kHalfBytes);
+    matrix.StoreLowerHalf(array);
   }
-  const auto matrix = Matrix<Order, kCapacity>::Sorted(array, slots + kHalf);
-  matrix.StoreUpperHalf(slots + kHalf);
-  std::memcpy(array + n - kHalf, slots + n - kHalf, kHalfBytes);
-  matrix.StoreLowerHalf(array);
 }
 
 template <class Order, size_t... kIndex>

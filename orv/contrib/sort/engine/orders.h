@@ -133,6 +133,8 @@ struct Reversed : Ascending {
   static ORV_INLINE auto LastOfTwo(auto a, auto b) { return Ascending::FirstOfTwo(a, b); }
 
   static Key PrevKey(Key key) { return Ascending::NextKey(key); }
+  // The inherited one would step the wrong way.
+  static Key NextKey(Key key) = delete;
 };
 
 // The ascending order of each key type.
