@@ -7,6 +7,7 @@
 //                                 Of an element that spans two lanes, only the upper lane counts.
 //   CountSetBytes<Element>(mask)  the size of those set elements together.
 //   FloatGreater, FloatEqual      IEEE 754 comparisons, in the format that is as wide as a lane.
+//                                 The stand-in's FloatGreater is not for half-precision NaNs.
 //   FloatMin, FloatMax            one of the operands, bit for bit, with -0 below +0. Not for NaNs.
 //
 // On AArch64 the last four take 16-bit lanes only in code compiled for half-precision arithmetic.
