@@ -32,7 +32,14 @@ require() {
   ((${#missing[@]} > 0)) || return 0
 
   echo "Installing ${missing[*]}"
-  ((EUID == 0)) || apt=(sudo "${apt[@]}")
+  if ((EUID != 0)); then
+    if ! command -v sudo >/dev/null; then
+      echo "error: these Debian packages are missing: ${missing[*]}" >&2
+      echo "Install them as root, or what your system has in their place, and try again." >&2
+      exit 1
+    fi
+    apt=(sudo "${apt[@]}")
+  fi
   # One unreachable source fails the update, but need not fail the installation.
   "${apt[@]}" update || true
   if ! "${apt[@]}" install --no-install-recommends --no-remove "${missing[@]}"; then
