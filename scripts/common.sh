@@ -32,19 +32,13 @@ require() {
   ((${#missing[@]} > 0)) || return 0
 
   echo "Installing ${missing[*]}"
-  if ((EUID != 0)); then
-    if ! command -v sudo >/dev/null; then
-      echo "error: these Debian packages are missing: ${missing[*]}" >&2
-      echo "Install them as root, or what your system has in their place, and try again." >&2
-      exit 1
-    fi
-    apt=(sudo "${apt[@]}")
-  fi
+  # Without sudo, apt says itself that it needs root, and the message below names the packages.
+  ((EUID == 0)) || ! command -v sudo >/dev/null || apt=(sudo "${apt[@]}")
   # One unreachable source fails the update, but need not fail the installation.
   "${apt[@]}" update || true
   if ! "${apt[@]}" install --no-install-recommends --no-remove "${missing[@]}"; then
     echo "error: could not install these Debian packages: ${missing[*]}" >&2
-    echo "Install them, or what your system has in their place, and try again." >&2
+    echo "Install them as root, or what your system has in their place, and try again." >&2
     exit 1
   fi
 }
